@@ -1,9 +1,12 @@
-// quarvex-reports make-sample --vendor CONN --master CONN
+// quarvex-reports make-sample --vendor CONN --master CONN [--data-dir DIR]
 // Writes the sample jobs (the medical office, job 1; a small dental storefront, job 2; a job of
 // Nulls and empty tables, job 3; estimator user 1) into the two databases and prints the names
-// of the report tables it filled, one a line, for the report requests that use them.
+// of the report tables it filled, one a line, for the report requests that use them. With
+// --data-dir it also writes the report data of the typed parts methods for each job, as JSON
+// files that `call` reads.
 
 #include "cli/commands.hpp"
+#include "data/sample/parts_report_data.hpp"
 #include "data/sample/sample_writer.hpp"
 #include "platform/core/error.hpp"
 #include "platform/db/connection.hpp"
@@ -15,17 +18,23 @@ namespace qr::cli {
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: quarvex-reports make-sample --vendor CONN --master CONN\n\n"
+    "Usage: quarvex-reports make-sample --vendor CONN --master CONN [--data-dir DIR]\n\n"
     "Writes the sample jobs into a vendor and a master database, creating the tables where\n"
     "they are missing and replacing the rows of an earlier run, then prints the names of the\n"
-    "report tables it filled.\n\n"
+    "report tables it filled. --data-dir DIR also writes, for each sample job, the report data\n"
+    "of the typed parts methods as DIR/<method>-job<id>.json, for 'quarvex-reports call'.\n\n"
     "CONN is sqlite:PATH, postgresql://user[:password]@host[:port]/database or\n"
     "odbc:<ODBC connection string> (tables are created on SQLite and PostgreSQL).\n";
 
 struct Options {
-    std::string vendor, master;
+    std::string vendor, master, dataDir;
     bool help = false;
 };
+
+/// What an option's value is, for messages.
+std::string what(const std::string& option) {
+    return option == "--data-dir" ? "a folder" : "a connection string";
+}
 
 /// The options, or a message saying what is wrong with them.
 std::optional<Options> parse(const Args& args, std::string& problem) {
@@ -48,19 +57,21 @@ std::optional<Options> parse(const Args& args, std::string& problem) {
             target = &options.vendor;
         if (name == "--master")
             target = &options.master;
+        if (name == "--data-dir")
+            target = &options.dataDir;
         if (!target) {
             problem = "unknown argument '" + arg + "'";
             return std::nullopt;
         }
         if (!inlineValue) {
             if (i + 1 >= args.size()) {
-                problem = name + " needs a connection string";
+                problem = name + " needs " + what(name);
                 return std::nullopt;
             }
             value = args[++i];
         }
         if (value.empty()) {
-            problem = name + " needs a connection string";
+            problem = name + " needs " + what(name);
             return std::nullopt;
         }
         *target = value;
@@ -90,6 +101,8 @@ int runMakeSample(const Args& args) {
         db::Connection master(options->master);
         for (const std::string& table : data::sample::writeSample(vendor, master))
             std::cout << table << "\n";
+        if (!options->dataDir.empty())
+            data::sample::writePartsReportData(options->dataDir);
         return 0;
     } catch (const Error& error) {
         std::cerr << "quarvex-reports make-sample: " << error.description() << "\n";
