@@ -2,10 +2,11 @@
 // Writes the sample jobs (the medical office, job 1; a small dental storefront, job 2; a job of
 // Nulls and empty tables, job 3; estimator user 1) into the two databases and prints the names
 // of the report tables it filled, one a line, for the report requests that use them. With
-// --data-dir it also writes the report data of the typed parts methods for each job, as JSON
-// files that `call` reads.
+// --data-dir it also writes the report data of the typed parts and elevation methods for each
+// job, as JSON files that `call` reads.
 
 #include "cli/commands.hpp"
+#include "data/sample/elevation_report_data.hpp"
 #include "data/sample/parts_report_data.hpp"
 #include "data/sample/sample_writer.hpp"
 #include "platform/core/error.hpp"
@@ -22,7 +23,8 @@ constexpr const char* kUsage =
     "Writes the sample jobs into a vendor and a master database, creating the tables where\n"
     "they are missing and replacing the rows of an earlier run, then prints the names of the\n"
     "report tables it filled. --data-dir DIR also writes, for each sample job, the report data\n"
-    "of the typed parts methods as DIR/<method>-job<id>.json, for 'quarvex-reports call'.\n\n"
+    "of the typed parts and elevation methods as DIR/<method>-job<id>.json, for\n"
+    "'quarvex-reports call'.\n\n"
     "CONN is sqlite:PATH, postgresql://user[:password]@host[:port]/database or\n"
     "odbc:<ODBC connection string> (tables are created on SQLite and PostgreSQL).\n";
 
@@ -101,8 +103,10 @@ int runMakeSample(const Args& args) {
         db::Connection master(options->master);
         for (const std::string& table : data::sample::writeSample(vendor, master))
             std::cout << table << "\n";
-        if (!options->dataDir.empty())
+        if (!options->dataDir.empty()) {
             data::sample::writePartsReportData(options->dataDir);
+            data::sample::writeElevationReportData(options->dataDir);
+        }
         return 0;
     } catch (const Error& error) {
         std::cerr << "quarvex-reports make-sample: " << error.description() << "\n";
