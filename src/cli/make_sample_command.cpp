@@ -3,9 +3,10 @@
 // Nulls and empty tables, job 3; estimator user 1) into the two databases and prints the names
 // of the report tables it filled, one a line, for the report requests that use them. With
 // --data-dir it also writes the report data of the typed parts and elevation methods for each
-// job, as JSON files that `call` reads.
+// job (the multi-elevation glass report's for job 1), as JSON files that `call` reads.
 
 #include "cli/commands.hpp"
+#include "data/sample/elevation_glass_data.hpp"
 #include "data/sample/elevation_report_data.hpp"
 #include "data/sample/parts_report_data.hpp"
 #include "data/sample/sample_writer.hpp"
@@ -23,8 +24,10 @@ constexpr const char* kUsage =
     "Writes the sample jobs into a vendor and a master database, creating the tables where\n"
     "they are missing and replacing the rows of an earlier run, then prints the names of the\n"
     "report tables it filled. --data-dir DIR also writes, for each sample job, the report data\n"
-    "of the typed parts and elevation methods as DIR/<method>-job<id>.json, for\n"
-    "'quarvex-reports call'.\n\n"
+    "of the typed parts and elevation parts methods as DIR/<method>-job<id>.json, for\n"
+    "'quarvex-reports call', and the elevations of job 1 as\n"
+    "DIR/PrintMultipleElevationGlassReports-job1.json (the report format is call's\n"
+    "--report-format).\n\n"
     "CONN is sqlite:PATH, postgresql://user[:password]@host[:port]/database or\n"
     "odbc:<ODBC connection string> (tables are created on SQLite and PostgreSQL).\n";
 
@@ -106,6 +109,7 @@ int runMakeSample(const Args& args) {
         if (!options->dataDir.empty()) {
             data::sample::writePartsReportData(options->dataDir);
             data::sample::writeElevationReportData(options->dataDir);
+            data::sample::writeElevationGlassReportData(options->dataDir);
         }
         return 0;
     } catch (const Error& error) {
