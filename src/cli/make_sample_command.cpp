@@ -2,11 +2,12 @@
 // Writes the sample jobs (the medical office, job 1; a small dental storefront, job 2; a job of
 // Nulls and empty tables, job 3; estimator user 1) into the two databases and prints the names
 // of the report tables it filled, one a line, for the report requests that use them. With
-// --data-dir it also writes the report data of the typed parts methods for each job, and the
-// elevations of job 1 for the multi-elevation glass report, as JSON files that `call` reads.
+// --data-dir it also writes the report data of the typed parts and elevation methods for each
+// job (the multi-elevation glass report's for job 1), as JSON files that `call` reads.
 
 #include "cli/commands.hpp"
 #include "data/sample/elevation_glass_data.hpp"
+#include "data/sample/elevation_report_data.hpp"
 #include "data/sample/parts_report_data.hpp"
 #include "data/sample/sample_writer.hpp"
 #include "platform/core/error.hpp"
@@ -23,9 +24,10 @@ constexpr const char* kUsage =
     "Writes the sample jobs into a vendor and a master database, creating the tables where\n"
     "they are missing and replacing the rows of an earlier run, then prints the names of the\n"
     "report tables it filled. --data-dir DIR also writes, for each sample job, the report data\n"
-    "of the typed parts methods as DIR/<method>-job<id>.json, for 'quarvex-reports call', and\n"
-    "the elevations of job 1 as DIR/PrintMultipleElevationGlassReports-job1.json (the report\n"
-    "format is call's --report-format).\n\n"
+    "of the typed parts and elevation parts methods as DIR/<method>-job<id>.json, for\n"
+    "'quarvex-reports call', and the elevations of job 1 as\n"
+    "DIR/PrintMultipleElevationGlassReports-job1.json (the report format is call's\n"
+    "--report-format).\n\n"
     "CONN is sqlite:PATH, postgresql://user[:password]@host[:port]/database or\n"
     "odbc:<ODBC connection string> (tables are created on SQLite and PostgreSQL).\n";
 
@@ -106,6 +108,7 @@ int runMakeSample(const Args& args) {
             std::cout << table << "\n";
         if (!options->dataDir.empty()) {
             data::sample::writePartsReportData(options->dataDir);
+            data::sample::writeElevationReportData(options->dataDir);
             data::sample::writeElevationGlassReportData(options->dataDir);
         }
         return 0;
